@@ -1,0 +1,53 @@
+#include "ads/AdManager.h"
+#include "core/Fader.h"
+#include "core/GameController.h"
+#include "core/GameServicesManager.h"
+#include "menus/MainMenuController.h"
+#include "platform/Engine.h"
+#include "platform/ui/BlurEffect.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/Scenes.h"
+
+namespace dr {
+
+void BuildMainMenuScene(Engine& engine) {
+    SceneObject& controller = engine.CreateObject("GameController");
+    controller.AddComponent<AudioSource>();
+    controller.AddComponent<GameController>();
+
+    SceneObject& menu = engine.CreateObject("MainMenu");
+    menu.tag = "MainMenuControl";
+    auto& menuControl = menu.AddComponent<MainMenuController>();
+    SceneObject& money = engine.CreateObject("MoneyText", &menu);
+    menuControl.playerMoneyText = &money.AddComponent<ui::Text>();
+    SceneObject& name = engine.CreateObject("NameText", &menu);
+    menuControl.playerNameText = &name.AddComponent<ui::Text>();
+    SceneObject& warning = engine.CreateObject("Warning", &menu);
+    menuControl.warningText = &warning.AddComponent<ui::Text>();
+    menuControl.warningPanel = &warning;
+    warning.SetActive(false);
+
+    SceneObject& camera = engine.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    auto& music = camera.AddComponent<AudioSource>();
+    music.loop = true;
+    // The menu starts fully blurred, so the fade-out after a load is seen.
+    auto& blur = camera.AddComponent<BlurEffect>();
+    blur.enabled = true;
+    blur.blurSize = 3;
+
+    SceneObject& faderObject = engine.CreateObject("Fader");
+    faderObject.tag = "Fader";
+    auto& overlay = faderObject.AddComponent<ui::Image>();
+    overlay.color = {0, 0, 0, 0.25f};
+    auto& fader = faderObject.AddComponent<Fader>();
+    SceneObject& fadeText = engine.CreateObject("FadeText", &faderObject);
+    fader.fadeText = &fadeText.AddComponent<ui::Text>();
+    fadeText.SetActive(false);
+
+    engine.CreateObject("AdManager").AddComponent<AdManager>();
+    engine.CreateObject("GameServicesManager").AddComponent<GameServicesManager>();
+}
+
+}  // namespace dr
