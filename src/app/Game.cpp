@@ -6,25 +6,79 @@
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/scene2d/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/Window.h"
 #include "scenes/Scenes.h"
 
 namespace dr {
 
-Game::~Game() = default;
+Game::~Game() {
+    // The scenes go first, while every system they talk to is still there.
+    if (engine_) {
+        engine_->RemoveSystem(audio_.get());
+        engine_->RemoveSystem(render_.get());
+        engine_->RemoveSystem(ui_.get());
+    }
+    engine_.reset();
+    audio_.reset();
+    render_.reset();
+    ui_.reset();
+    window_.reset();
+}
 
 std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string& error) {
     auto dir = PrepareDataDirectory(options.dataDirectory, error);
     if (!dir) return nullptr;
     Log::SetLogFile(*dir / "dragrace.log");
 
-    auto game = std::make_unique<Game>();
-    game->dataDirectory = *dir;
+    std::unique_ptr<Game> game(new Game());
+    game->dataDirectory_ = *dir;
+    if (!options.headless) {
+        std::string whyNot;
+        game->window_ = Window::Create({}, &whyNot);
+        if (!game->window_) {
+            error = "cannot open a window: " + whyNot + " (try --headless)";
+            return nullptr;
+        }
+    }
+
     EngineConfig config;
     config.dataDirectory = *dir;
     config.headless = options.headless;
     config.randomSeed = options.seed ? *options.seed : std::random_device{}();
-    game->engine = std::make_unique<Engine>(config);
-    Engine& engine = *game->engine;
+    game->engine_ = std::make_unique<Engine>(config);
+    Engine& engine = *game->engine_;
+
+    // Frame order of the systems: input, then (after the routines) sound, then drawing.
+    game->ui_ = std::make_unique<ui::UiSystem>(engine);
+    game->render_ = std::make_unique<RenderSystem>(engine);
+    game->audio_ = std::make_unique<AudioOutput>();
+    engine.AddSystem(game->ui_.get());
+    engine.AddSystem(game->render_.get());
+    engine.AddSystem(game->audio_.get());
+    if (game->window_) {
+        game->ui_->SetWindow(game->window_.get());
+        game->render_->SetRenderer(&game->window_->renderer());
+        AudioOutputSettings sound;
+        sound.mode = AudioOutputMode::Device;
+        std::string audioError;
+        if (!game->audio_->Open(sound, &audioError)) {
+            Log::Errorf("no sound device ({}); playing silently", audioError);
+            game->audio_->Open({}, nullptr);
+        }
+    } else {
+        game->render_->recording = options.recordFrames;
+        AudioOutputSettings sound;
+        sound.mode = options.renderSound ? AudioOutputMode::Loopback : AudioOutputMode::Silent;
+        std::string audioError;
+        if (!game->audio_->Open(sound, &audioError) && options.renderSound) {
+            sound.mode = AudioOutputMode::Software;
+            game->audio_->Open(sound, nullptr);
+        }
+    }
+
     engine.onQuit = [] {
         if (GameController::instance) GameController::instance->SaveAll();
     };

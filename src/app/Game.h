@@ -9,22 +9,47 @@
 namespace dr {
 
 class Engine;
+class Window;
+class AudioOutput;
+class RenderSystem;
+namespace ui {
+class UiSystem;
+}
 
 struct GameOptions {
     /// --data-dir; the per-user data directory when empty.
     std::optional<std::filesystem::path> dataDirectory;
     bool headless = true;
     std::optional<std::uint64_t> seed;
+    /// Headless: record the frames so that screenshots can be taken (off for the simulator).
+    bool recordFrames = true;
+    /// Render the mix into memory in step with game time (for a WAV capture of a headless run).
+    bool renderSound = false;
 };
 
-/// The game, made and ready for its first frame: data directory prepared (or an error), logs
-/// pointed at it, scenes registered, the engine's systems added, scene 0 loaded.
-struct Game {
-    std::unique_ptr<Engine> engine;
-    std::filesystem::path dataDirectory;
-
+/// The game, made and ready for its first frame: data directory prepared, logs pointed at it,
+/// the window (unless headless), the engine with its interface, drawing and sound systems,
+/// the scenes registered, scene 0 loaded.
+class Game {
+public:
     static std::unique_ptr<Game> Create(const GameOptions& options, std::string& error);
     ~Game();
+
+    Engine& engine() { return *engine_; }
+    Window* window() { return window_.get(); }
+    ui::UiSystem& ui() { return *ui_; }
+    RenderSystem& render() { return *render_; }
+    AudioOutput& audio() { return *audio_; }
+    const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+
+private:
+    Game() = default;
+    std::filesystem::path dataDirectory_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<ui::UiSystem> ui_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<AudioOutput> audio_;
 };
 
 }  // namespace dr

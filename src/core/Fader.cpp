@@ -5,7 +5,7 @@
 #include "core/GameController.h"
 #include "menus/MainMenuController.h"
 #include "platform/Engine.h"
-#include "platform/ui/BlurEffect.h"
+#include "platform/scene2d/BlurEffect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "core/AchievementData.h"
+#include "core/CountDownPrefab.h"
 #include "core/Fader.h"
 #include "core/GameServicesManager.h"
 #include "core/PlayerData.h"
@@ -21,6 +22,11 @@
 #include "progression/DailyRewardManager.h"
 #include "progression/LeaderBoardManager.h"
 #include "Utility/ColorText.h"
+#include "Utility/ObjectPool.h"
+#include "platform/physics/Collider2D.h"
+#include "vehicle/AIController.h"
+#include "vehicle/CarController.h"
+#include "vehicle/GameTutorial.h"
 
 namespace dr {
 
@@ -240,6 +246,7 @@ Routine GameController::loadMainMenu(std::string msg) {
         if (!hideInter) ads->ShowInterstitialAd();
         ads->CheckRewarded();
     }
+    ++menuReturns_;
 }
 
 std::string GameController::TakePendingWarning(const std::string& msg) {
@@ -247,6 +254,96 @@ std::string GameController::TakePendingWarning(const std::string& msg) {
     for (const std::string& w : pendingWarnings_) text += (text.empty() ? "" : "\n") + w;
     pendingWarnings_.clear();
     return text;
+}
+
+// The quick race -----------------------------------------------------------------------------
+
+void GameController::StartQuickRace() {
+    if (auto* ads = adManager.Get()) {
+        ads->HideBanner();
+        ads->StopCounter();
+    }
+    gameMode = 0;
+    if (quickRaceMode != 0) StartRoutine(fullSingleLevel());
+    else StartRoutine(halfSingleLevel());
+}
+
+Routine GameController::halfSingleLevel() { return QuickRaceSetUp(0); }
+Routine GameController::fullSingleLevel() { return QuickRaceSetUp(1); }
+
+Routine GameController::QuickRaceSetUp(int length) {
+    const bool full = length != 0;
+    const float distance = full ? 500.0f : 250.0f;
+    countdownStarted_ = false;
+    // 1.-4. blur, music out, the race scene
+    co_await FadeIn("Loading...");
+    co_await fadeOutMusic();
+    engine().LoadScene(kQuickRaceScene);
+    while (engine().ActiveSceneIndex() != kQuickRaceScene || engine().SceneLoadPending()) co_await NextFrame{};
+    // 5. sound
+    CheckAudio();
+    // 6.-8. the strip
+    groundParent = engine().FindWithTag("GroundParent");
+    finishLine = engine().FindWithTag("FinishLine");
+    if (auto* line = finishLine.Get()) line->SetPosition({distance, line->position().y, 0});
+    buildRoad(full ? fullLengthCount : halfLengthCount);
+    // 9. the computer car
+    playerTwo = nullptr;
+    if (AIcar) {
+        SceneObject& ai = engine().Instantiate(*AIcar, {}, 0);
+        // A template's own position and rotation are those its build function gives the root.
+        playerTwo = &ai;
+        if (auto* controller = ai.GetComponent<AIController>()) {
+            controller->difficulty = static_cast<float>(quickRaceDifficulty + 1);
+            controller->levelDistance = distance;
+            controller->SetEnabled(true);
+        }
+    }
+    // 10. the player's car
+    playerOne = engine().FindWithTag("Player");
+    if (auto* player = playerOne.Get())
+        if (auto* car = player->GetComponent<CarController>()) car->levelDistance = quickRaceMode * 250.0f + 250.0f;
+    // 11. the finish line's trigger
+    if (auto* line = finishLine.Get())
+        if (auto* trigger = line->GetComponent<Collider2D>()) trigger->SetEnabled(true);
+    // 12. the tutorial
+    if (engine().preferences().GetInt("Tutorial", 0) == 1)
+        if (SceneObject* t = engine().FindWithTag("Tutorial"))
+            if (auto* tutorial = t->GetComponent<GameTutorial>()) {
+                tutorial->tutorial = true;
+                tutorial->StartTutorial();
+            }
+    // 13. clear the screen
+    co_await FadeOut("");
+}
+
+void GameController::buildRoad(int length) {
+    ObjectPool* pool = ObjectPool::instance;
+    if (!pool) return;
+    for (int i = 1; i <= length - 1; ++i) {
+        SceneObject* piece = pool->GetObjectForType("Road", false);
+        if (!piece) return;
+        piece->SetPosition({16.0f * static_cast<float>(i), piece->position().y, 0});
+        piece->SetParent(groundParent.Get(), true);
+        piece->SetActive(true);
+    }
+}
+
+void GameController::QuickRaceCountDown() {
+    // One countdown per race: a second one would restart both race clocks.
+    if (countdownStarted_) return;
+    CountDownPrefab* countdown = engine().FindFirst<CountDownPrefab>();
+    if (!countdown) return;
+    countdownStarted_ = true;
+    countdown->playerOne = playerOne.Get();
+    countdown->playerTwo = playerTwo.Get();
+    countdown->StartCountDown();
+}
+
+void GameController::StartQuickRaceCountDown() { QuickRaceCountDown(); }
+
+void GameController::LocalPlayerFinishRace(float, float) {
+    // The local race's finish comes with the multiplayer flow.
 }
 
 // The sound switch ---------------------------------------------------------------------------
@@ -318,6 +415,7 @@ void GameController::ReportDamagedFile(std::string_view file, const std::string&
 
 void GameController::ReportSaveFailure(std::string_view file, const std::string& error) {
     Log::Errorf("saving {} failed: {}", file, error);
+    ++saveFailures_;
     if (std::find(failedSaveFiles_.begin(), failedSaveFiles_.end(), file) != failedSaveFiles_.end()) return;
     failedSaveFiles_.emplace_back(file);
     // Told once: at once when the menu is up, otherwise with the next fade into the menu.

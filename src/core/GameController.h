@@ -11,6 +11,7 @@
 #include "platform/Color.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Ref.h"
+#include "vehicle/RaceEvents.h"
 
 namespace dr {
 
@@ -40,7 +41,7 @@ constexpr int kLocalRaceScene = 3;
 /// The one long-lived object of the game: the player's whole state, the economy's prices and
 /// rewards, start-up, the sound switch and the scene changes. Comes with the main-menu scene,
 /// survives every scene load; a later copy removes itself at once.
-class GameController : public Behaviour {
+class GameController : public Behaviour, public RaceFlowEvents {
 public:
     /// The live controller; empty until the first one is created, then never cleared.
     static GameController* instance;
@@ -177,8 +178,23 @@ public:
     void ToggleSound();
     void CheckAudio();
 
+    // The quick race ---------------------------------------------------------------------------
+    void StartQuickRace();
+    Routine halfSingleLevel();
+    Routine fullSingleLevel();
+    /// Places `length` - 1 road pieces at x = 16, 32, ... under `groundParent`.
+    void buildRoad(int length);
+    /// Starts the countdown of the race scene; only the first call of a race does.
+    void QuickRaceCountDown() override;
+    void StartQuickRaceCountDown();
+    void LocalPlayerFinishRace(float time, float speed) override;
+
     /// The start-up sequence has run to its end.
     bool startupFinished() const { return startupFinished_; }
+    /// Returns to the menu that have run to their end (the menu is back and clear).
+    int menuReturns() const { return menuReturns_; }
+    /// Saves that failed in this run.
+    int saveFailures() const { return saveFailures_; }
     /// Saves all four files (the desktop window is closing).
     void SaveAll();
     /// Warnings waiting for the menu (damaged save files, failed saves); each is shown once.
@@ -192,6 +208,8 @@ private:
     int _playerMoney = 0;
 
     Routine StartupSequence();
+    Routine QuickRaceSetUp(int length);
+    bool countdownStarted_ = false;   // per race: one countdown only
     Routine ServicesTask();
     Routine AdsReadyStep(bool ready);
     void SetFirstRunValues();
@@ -207,6 +225,8 @@ private:
     std::vector<std::string> pendingWarnings_;
     std::vector<std::string> failedSaveFiles_;
     bool startupFinished_ = false;
+    int menuReturns_ = 0;
+    int saveFailures_ = 0;
 };
 
 /// The mixer of a race scene (tagged "audioMixerComp").
