@@ -11,6 +11,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/window/Window.h"
 #include "scenes/Scenes.h"
+#include "scenes/sounds/SynthesisedSounds.h"
 
 namespace dr {
 
@@ -78,6 +79,9 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string& erro
             game->audio_->Open(sound, nullptr);
         }
     }
+
+    // Every clip is made once, at start-up, and uploaded to the output before the first frame.
+    for (const ClipRef& clip : GameSounds().All()) game->audio_->Preload(clip);
 
     engine.onQuit = [] {
         if (GameController::instance) GameController::instance->SaveAll();

@@ -78,7 +78,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     }
     Engine& engine = game->engine();
     HeadlessRunner runner;
-    if (options.wavFile && !game->audio().StartCapture(*options.wavFile)) {
+    if (options.wavFile && !StartWavCapture(engine, game->audio(), *options.wavFile)) {
         err << "dragrace sim: cannot write " << options.wavFile->string() << "\n";
         return kSimSetupFailed;
     }
@@ -152,7 +152,10 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         if (resultPressed && gc.menuReturns() > returnsBefore) break;
     }
 
-    if (options.wavFile) game->audio().StopCapture();
+    if (options.wavFile && !StopWavCapture(game->audio())) {
+        err << "dragrace sim: writing " << options.wavFile->string() << " failed\n";
+        return kSimSetupFailed;
+    }
     if (gc.saveFailures() > 0) {
         err << "dragrace sim: a save failed (see the error log)\n";
         return kSimSaveFailed;

@@ -50,6 +50,9 @@ void AudioSource::StopClip() {
 void AudioSource::PlayOneShot(ClipRef oneShot, float volumeScale) {
     ++oneShotCount_;
     if (!oneShot) return;
+    // Room for the most one-shots a channel keeps, made once: a race plays its shift sounds
+    // without allocating.
+    if (oneShots_.capacity() < 8) oneShots_.reserve(8);
     if (oneShots_.size() >= 8) oneShots_.erase(oneShots_.begin());
     oneShots_.push_back({std::move(oneShot), volumeScale, engine().clock().realTime, ++oneShotSerial_});
 }

@@ -113,6 +113,11 @@ void Engine::LoadSceneNow(int buildIndex) {
         }
     for (Behaviour* b : fresh)
         if (b->IsAlive() && b->object().IsAlive()) Activate(*b);
+    // Channels that play on awake start with their scene.
+    for (SceneObject* o : made)
+        if (o->IsAlive() && o->activeInHierarchy())
+            for (auto& c : o->components_)
+                if (auto* source = dynamic_cast<AudioSource*>(c.get()); source && source->playOnAwake) source->Play();
 }
 
 void Engine::UnloadSceneObjects() {

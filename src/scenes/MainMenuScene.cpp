@@ -8,13 +8,18 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
+#include "scenes/sounds/SynthesisedSounds.h"
 
 namespace dr {
 
 void BuildMainMenuScene(Engine& engine) {
     SceneObject& controller = engine.CreateObject("GameController");
-    controller.AddComponent<AudioSource>();
-    controller.AddComponent<GameController>();
+    // The controller's own channel: the coin on every money change; its own clip is the
+    // interface click the result table's button plays.
+    auto& controllerSound = controller.AddComponent<AudioSource>();
+    controllerSound.clip = GameSounds().buttonClick;
+    auto& gc = controller.AddComponent<GameController>();
+    gc.coins = GameSounds().coin;
 
     SceneObject& menu = engine.CreateObject("MainMenu");
     menu.tag = "MainMenuControl";
@@ -31,7 +36,9 @@ void BuildMainMenuScene(Engine& engine) {
     SceneObject& camera = engine.CreateObject("Main Camera");
     camera.tag = "MainCamera";
     auto& music = camera.AddComponent<AudioSource>();
+    music.clip = GameSounds().menuMusic;
     music.loop = true;
+    music.playOnAwake = true;
     // The menu starts fully blurred, so the fade-out after a load is seen.
     auto& blur = camera.AddComponent<BlurEffect>();
     blur.enabled = true;

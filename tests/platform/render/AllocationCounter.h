@@ -1,0 +1,4 @@
+#pragma once
+
+// The one allocation counter of the test program.
+#include "support/AllocationCounter.h"
