@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene2d/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/Window.h"
@@ -20,9 +21,11 @@ Game::~Game() {
     if (engine_) {
         engine_->RemoveSystem(audio_.get());
         engine_->RemoveSystem(render_.get());
+        engine_->RemoveSystem(physics_.get());
         engine_->RemoveSystem(ui_.get());
     }
     engine_.reset();
+    physics_.reset();
     audio_.reset();
     render_.reset();
     ui_.reset();
@@ -52,11 +55,13 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string& erro
     game->engine_ = std::make_unique<Engine>(config);
     Engine& engine = *game->engine_;
 
-    // Frame order of the systems: input, then (after the routines) sound, then drawing.
+    // Frame order of the systems: input, physics, then (after the routines) sound, then drawing.
     game->ui_ = std::make_unique<ui::UiSystem>(engine);
+    game->physics_ = std::make_unique<PhysicsSystem>(engine);
     game->render_ = std::make_unique<RenderSystem>(engine);
     game->audio_ = std::make_unique<AudioOutput>();
     engine.AddSystem(game->ui_.get());
+    engine.AddSystem(game->physics_.get());
     engine.AddSystem(game->render_.get());
     engine.AddSystem(game->audio_.get());
     if (game->window_) {

@@ -12,6 +12,7 @@ class Engine;
 class Window;
 class AudioOutput;
 class RenderSystem;
+class PhysicsSystem;
 namespace ui {
 class UiSystem;
 }
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ui::UiSystem> ui_;
+    std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<AudioOutput> audio_;
 };

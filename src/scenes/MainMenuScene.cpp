@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
+#include "scenes/art/CarLayers.h"
 #include "scenes/sounds/SynthesisedSounds.h"
 
 namespace dr {
@@ -20,6 +21,8 @@ void BuildMainMenuScene(Engine& engine) {
     controllerSound.clip = GameSounds().buttonClick;
     auto& gc = controller.AddComponent<GameController>();
     gc.coins = GameSounds().coin;
+    // Scene data of the controller: the computer car of the quick race.
+    gc.AIcar = MakeDressedComputerCar();
 
     SceneObject& menu = engine.CreateObject("MainMenu");
     menu.tag = "MainMenuControl";
@@ -52,6 +55,9 @@ void BuildMainMenuScene(Engine& engine) {
     SceneObject& fadeText = engine.CreateObject("FadeText", &faderObject);
     fader.fadeText = &fadeText.AddComponent<ui::Text>();
     fadeText.SetActive(false);
+
+    // The long-lived paint holders come with the first scene.
+    art::AddPaintHolders(engine);
 
     engine.CreateObject("AdManager").AddComponent<AdManager>();
     engine.CreateObject("GameServicesManager").AddComponent<GameServicesManager>();

@@ -7,6 +7,7 @@ namespace dr {
 
 void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene(kMainMenuScene, BuildMainMenuScene);
+    engine.RegisterScene(kQuickRaceScene, BuildQuickRaceScene);
 }
 
 }  // namespace dr

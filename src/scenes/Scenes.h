@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ObjectTemplate.h"
+
 namespace dr {
 
 class Engine;
@@ -9,5 +11,9 @@ void RegisterGameScenes(Engine& engine);
 
 /// The scene builders.
 void BuildMainMenuScene(Engine& engine);
+void BuildQuickRaceScene(Engine& engine);
+
+/// The computer car of the quick race, with its pictures (scene data of the game controller).
+TemplateRef MakeDressedComputerCar();
 
 }  // namespace dr

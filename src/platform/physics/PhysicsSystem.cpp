@@ -55,7 +55,11 @@ PhysicsSystem::PhysicsSystem(Engine& engine, const WorldDef& def) : engine_(engi
     engine_.AddSystem(this);
 }
 
-PhysicsSystem::~PhysicsSystem() {
+PhysicsSystem::~PhysicsSystem() { Detach(); }
+
+void PhysicsSystem::Detach() {
+    if (!attached_) return;
+    attached_ = false;
     engine_.RemoveSystem(this);
     std::erase_if(Registry(), [&](const auto& entry) { return entry.second == this; });
     // The world goes with this system: every component still alive forgets its handles.
@@ -72,6 +76,10 @@ PhysicsSystem::~PhysicsSystem() {
         j->joint_ = {};
         j->system_ = nullptr;
     }
+    links_.clear();
+    bodies_.clear();
+    colliders_.clear();
+    joints_.clear();
 }
 
 PhysicsSystem* PhysicsSystem::Of(const Engine& engine) {
@@ -103,6 +111,7 @@ void PhysicsSystem::AddJoint(WheelJoint2DComponent& joint) {
 void PhysicsSystem::RemoveJoint(WheelJoint2DComponent& joint) { EraseOne(joints_, &joint); }
 
 void PhysicsSystem::StepPhysics(Engine&) {
+    if (!attached_) return;
     // 1. Shapes and joints whose bodies could not be made yet (an ancestor became active later).
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         if (!colliders_[i]->fixture_.IsValid() && !colliders_[i]->failed_) colliders_[i]->Realize();

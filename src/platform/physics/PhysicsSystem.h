@@ -15,9 +15,12 @@ class Engine;
 /// moves the objects of the dynamic bodies to their bodies, and hands each trigger entry to the
 /// behaviours on the trigger's object (`OnTriggerEntered` with the entering collider).
 ///
-/// One per engine; it adds itself to the engine when made and removes itself when destroyed
-/// (the bodies of the objects still alive are then forgotten, not moved any more). Nothing is
-/// allocated per step once the scene's bodies exist.
+/// One per engine; it adds itself to the engine when made. Make it before the scenes load.
+/// Nothing is allocated per step once the scene's bodies exist.
+///
+/// Its end: destroyed while its engine lives, it takes itself out of the engine's frame (the
+/// physics parts of the objects still alive are forgotten and move no more). When the engine
+/// goes first, call Detach() before the engine is destroyed, as with every system.
 class PhysicsSystem : public EngineSystem {
 public:
     explicit PhysicsSystem(Engine& engine, const WorldDef& def = {});
@@ -32,6 +35,9 @@ public:
     Engine& engine() const { return engine_; }
 
     void StepPhysics(Engine&) override;
+    /// Leaves the engine's frame and forgets every physics part of its objects; the world stays
+    /// until the system is destroyed. Called by the destructor unless called before.
+    void Detach();
 
     /// Bodies moved by the system (for tests and the benchmark).
     std::size_t linkCount() const { return links_.size(); }
@@ -50,6 +56,7 @@ private:
     void OnTrigger(const TriggerEvent& event);
 
     Engine& engine_;
+    bool attached_ = true;
     PhysicsWorld world_;
     std::vector<BodyLink*> links_;                    // parents before children
     std::vector<RigidBody2DComponent*> bodies_;       // every registered body component

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -204,6 +205,21 @@ TEST(PhysicsSystem, TheEngineMayOutliveTheSystem) {
     EXPECT_EQ(box->position().y, y);
     engine.Destroy(*box);
     engine.RunFrame(kStep);
+}
+
+TEST(PhysicsSystem, OnceDetachedItMayOutliveTheEngine) {
+    auto engine = std::make_unique<Engine>();
+    auto physics = std::make_unique<PhysicsSystem>(*engine);
+    SceneObject& box = engine->CreateObject("Box");
+    box.AddComponent<RigidBody2DComponent>();
+    box.AddComponent<Collider2D>();
+    engine->RunFor(0.2f);
+    EXPECT_EQ(physics->world().GetBodyCount(), 1);
+    physics->Detach();
+    EXPECT_EQ(PhysicsSystem::Of(*engine), nullptr);
+    engine.reset();   // the scene goes with its engine, touching no physics any more
+    EXPECT_EQ(physics->world().GetBodyCount(), 1);
+    physics.reset();
 }
 
 }  // namespace
