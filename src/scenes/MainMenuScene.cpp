@@ -21,6 +21,9 @@ void BuildMainMenuScene(Engine& engine) {
     controllerSound.clip = GameSounds().buttonClick;
     auto& gc = controller.AddComponent<GameController>();
     gc.coins = GameSounds().coin;
+    // The race screen's sound button: the accent colour for on, a dim grey for off.
+    gc.soundOnColor = {1.0f, 0.56f, 0.12f, 1};
+    gc.soundOffColor = {0.38f, 0.40f, 0.45f, 1};
     // Scene data of the controller: the computer car of the quick race.
     gc.AIcar = MakeDressedComputerCar();
 

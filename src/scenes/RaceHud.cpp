@@ -88,8 +88,8 @@ RaceHud BuildRaceHud(Engine& engine, const char* opponentLabel) {
     hud.sound->object().tag = "inGameSoundButton";
     RectOf(hud.sound->object()).SetFixed({0, 1}, {170, 84}, {190, -24});
 
-    // Top middle: where both cars are between the start and the finish line.
-    SceneObject& bars = Panel(root, "PositionBars", {0.5f, 1}, {640, 110}, {0, -20});
+    // Bottom middle, between the pedals: where both cars are between the start and the finish.
+    SceneObject& bars = Panel(root, "PositionBars", {0.5f, 0}, {640, 110}, {0, 16});
     Label(bars, "YouLabel", "YOU", 24, {0, 1}, {90, 40}, {10, -10}, TextAnchor::MiddleLeft, true);
     hud.playerPosition = &CreateSlider(bars, "PlayerPosition", 0, 1, true);
     RectOf(hud.playerPosition->object()).SetFixed({0, 1}, {510, 26}, {110, -17});
@@ -111,20 +111,22 @@ RaceHud BuildRaceHud(Engine& engine, const char* opponentLabel) {
     hud.gear = &Label(gearBox, "GearText", "N", 80, {0.5f, 0.5f}, {120, 120}, {0, 0}, TextAnchor::MiddleCenter, true);
     hud.gear->color = look::kAccent;
 
-    // Bottom middle: the rev counter with its needle.
+    // Top middle: the rev counter with its needle.
     Image& dial = CreateImage(root, "RevCounter", kDial, ImageShape::Circle);
+    dial.shape = ImageShape::Custom;
     dial.customDraw = DrawRevCounter;
     dial.raycastTarget = false;
-    RectOf(dial.object()).SetFixed({0.5f, 0}, {300, 300}, {0, 20});
+    RectOf(dial.object()).SetFixed({0.5f, 1}, {240, 240}, {0, -10});
     Image& needle = CreateImage(dial.object(), "RpmNeedle", kNeedle);
+    needle.shape = ImageShape::Custom;
     needle.customDraw = DrawNeedle;
     needle.raycastTarget = false;
-    RectOf(needle.object()).SetFixed({0.5f, 0.5f}, {14, 125}, {0, 0}, Vec2{0.5f, 0});
+    RectOf(needle.object()).SetFixed({0.5f, 0.5f}, {12, 100}, {0, 0}, Vec2{0.5f, 0});
     needle.object().localRotation = 96;
     hud.rpmNeedle = &needle;
     Image& hub = CreateImage(dial.object(), "NeedleHub", kDialRim, ImageShape::Circle);
     hub.raycastTarget = false;
-    RectOf(hub.object()).SetFixed({0.5f, 0.5f}, {30, 30}, {0, 0});
+    RectOf(hub.object()).SetFixed({0.5f, 0.5f}, {26, 26}, {0, 0});
 
     // The pedals: shift (clutch) on the left, gas on the right, the gear buttons by the gas.
     hud.shiftPedal = &CreateHoldControl(root, "ShiftPedal", "SHIFT", 34);
@@ -138,27 +140,20 @@ RaceHud BuildRaceHud(Engine& engine, const char* opponentLabel) {
 
     // The engine start button, in the middle until the engine runs.
     hud.startEngine = &CreateButton(root, "StartEngineButton", "START ENGINE", {}, 40);
-    RectOf(hud.startEngine->object()).SetFixed({0.5f, 0.5f}, {420, 130}, {0, 40});
-
-    // The countdown: its text counts when its animation runs.
-    hud.countdownText = &Label(root, "CountDown", "", 200, {0.5f, 0.5f}, {600, 260}, {0, 80},
-                               TextAnchor::MiddleCenter, true);
-    hud.countdownText->color = look::kAccent;
-    hud.countdown = &hud.countdownText->object();
-    hud.countdown->tag = "CountDown";
+    RectOf(hud.startEngine->object()).SetFixed({0.5f, 0.5f}, {420, 130}, {0, -60});
 
     // The tutorial's hint panels and its skip control (shown by the tutorial).
     const char* hints[3] = {"Press START ENGINE", "Hold SHIFT and press GEAR + to engage first gear",
                             "Press GAS to start the countdown"};
     for (int i = 0; i < 3; ++i) {
-        SceneObject& step = Panel(root, ("TutorialStep" + std::to_string(i + 1)).c_str(), {0.5f, 1}, {760, 100},
-                                  {0, -150});
-        Label(step, "Hint", hints[i], 34, {0.5f, 0.5f}, {740, 90}, {0, 0});
+        SceneObject& step = Panel(root, ("TutorialStep" + std::to_string(i + 1)).c_str(), {0.5f, 0.5f}, {820, 90},
+                                  {0, 60});
+        Label(step, "Hint", hints[i], 34, {0.5f, 0.5f}, {800, 80}, {0, 0});
         step.SetActive(false);
         hud.tutorialSteps[i] = &step;
     }
     hud.skipTutorial = &CreateButton(root, "SkipTutorialButton", "SKIP TUTORIAL", {}, 26);
-    RectOf(hud.skipTutorial->object()).SetFixed({0.5f, 1}, {260, 70}, {0, -265});
+    RectOf(hud.skipTutorial->object()).SetFixed({1, 1}, {260, 70}, {-24, -165});
     hud.skipTutorial->object().SetActive(false);
 
     // The result table, hidden until the result is known.
@@ -176,6 +171,13 @@ RaceHud BuildRaceHud(Engine& engine, const char* opponentLabel) {
     hud.resultButton = &CreateButton(table, "ResultButton", "CONTINUE", {}, 34);
     RectOf(hud.resultButton->object()).SetFixed({0.5f, 0}, {300, 84}, {0, 26});
     table.SetActive(false);
+
+    // The countdown: its text counts when its animation runs.
+    hud.countdownText = &Label(root, "CountDown", "", 200, {0.5f, 0.5f}, {600, 260}, {0, 80},
+                               TextAnchor::MiddleCenter, true);
+    hud.countdownText->color = look::kAccent;
+    hud.countdown = &hud.countdownText->object();
+    hud.countdown->tag = "CountDown";
     return hud;
 }
 

@@ -80,6 +80,12 @@ void RaceControls::OnFrame() {
         shiftWritten_ = shift;
     }
 
+    // The start button shows while the engine is off and the race not yet run.
+    if (auto* start = startButton.Get()) {
+        const bool wanted = !ec->engineStarted && !(car && car->playerFinished);
+        if (start->object().activeSelf() != wanted) start->object().SetActive(wanted);
+    }
+
     // The buttons' keys press the buttons themselves, so a hidden or dimmed one stays unpressed.
     auto press = [](Ref<ui::Button>& button) {
         if (auto* bt = button.Get(); bt && bt->object().activeInHierarchy()) bt->Click();

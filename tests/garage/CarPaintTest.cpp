@@ -58,31 +58,15 @@ protected:
             car.tag = "MenuCar";
             const art::CarLayers layers = art::BuildCarLayers(car);
             menuLayers = layers;
-            MenuCar& menuCar = car.AddComponent<MenuCar>();
-            menuCar.body = layers.body;
-            menuCar.rimsF = layers.rimsF;
-            menuCar.rimsB = layers.rimsB;
-            menuCar.breakF = layers.breakF;
-            menuCar.breakB = layers.breakB;
-            menuCar.discF = layers.discF;
-            menuCar.discB = layers.discB;
-            menuCar.stickerR = layers.sticker;
-            mCar = &menuCar;
+            mCar = &car.AddComponent<MenuCar>();
+            art::WireMenuCar(*mCar, layers);
         });
         engine.RegisterScene(kRace, [this](Engine& e) {
             SceneObject& car = e.CreateObject("PlayerCar");
             car.tag = "Player";
             const art::CarLayers layers = art::BuildCarLayers(car);
             raceLayers = layers;
-            PlayerCarData& data = car.AddComponent<PlayerCarData>();
-            data.BodySR = layers.body;
-            data.RimFrontSR = layers.rimsF;
-            data.RimRearSR = layers.rimsB;
-            data.BreakFrontSR = layers.breakF;
-            data.BreakRearSR = layers.breakB;
-            data.DiscFrontSR = layers.discF;
-            data.DiscRearSR = layers.discB;
-            data.DecalSR = layers.sticker;
+            art::WirePlayerCarData(car.AddComponent<PlayerCarData>(), layers);
         });
     }
 

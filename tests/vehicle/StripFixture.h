@@ -105,6 +105,8 @@ public:
         }
     }
 
+    ~Strip() { physics_.Detach(); }
+
     Engine& engine() { return engine_; }
     PhysicsSystem& physics() { return physics_; }
     SceneObject& carObject() { return *carObject_; }

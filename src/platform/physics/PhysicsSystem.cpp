@@ -55,12 +55,19 @@ PhysicsSystem::PhysicsSystem(Engine& engine, const WorldDef& def) : engine_(engi
     engine_.AddSystem(this);
 }
 
-PhysicsSystem::~PhysicsSystem() { Detach(); }
+PhysicsSystem::~PhysicsSystem() {
+    // The engine may be gone already: only what this system holds is touched here.
+    ForgetComponents();
+}
 
 void PhysicsSystem::Detach() {
     if (!attached_) return;
     attached_ = false;
     engine_.RemoveSystem(this);
+    ForgetComponents();
+}
+
+void PhysicsSystem::ForgetComponents() {
     std::erase_if(Registry(), [&](const auto& entry) { return entry.second == this; });
     // The world goes with this system: every component still alive forgets its handles.
     for (RigidBody2DComponent* b : bodies_) {

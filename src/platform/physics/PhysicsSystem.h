@@ -18,9 +18,10 @@ class Engine;
 /// One per engine; it adds itself to the engine when made. Make it before the scenes load.
 /// Nothing is allocated per step once the scene's bodies exist.
 ///
-/// Its end: destroyed while its engine lives, it takes itself out of the engine's frame (the
-/// physics parts of the objects still alive are forgotten and move no more). When the engine
-/// goes first, call Detach() before the engine is destroyed, as with every system.
+/// Its end, either way round: the engine may go first (its objects then remove their bodies
+/// from the world as they go), after the owner has taken the system out of the frame
+/// (RemoveSystem), as with every system; or the system goes first, after Detach(), and the
+/// objects still alive keep their places and move no more.
 class PhysicsSystem : public EngineSystem {
 public:
     explicit PhysicsSystem(Engine& engine, const WorldDef& def = {});
@@ -36,7 +37,7 @@ public:
 
     void StepPhysics(Engine&) override;
     /// Leaves the engine's frame and forgets every physics part of its objects; the world stays
-    /// until the system is destroyed. Called by the destructor unless called before.
+    /// until the system is destroyed. For a system that goes before its engine.
     void Detach();
 
     /// Bodies moved by the system (for tests and the benchmark).
@@ -54,6 +55,7 @@ private:
     void AddJoint(WheelJoint2DComponent& joint);
     void RemoveJoint(WheelJoint2DComponent& joint);
     void OnTrigger(const TriggerEvent& event);
+    void ForgetComponents();
 
     Engine& engine_;
     bool attached_ = true;

@@ -2,6 +2,8 @@
 
 #include "Utility/ColorStringConverter.h"
 #include "garage/ColorManager.h"
+#include "garage/MenuCar.h"
+#include "garage/PlayerCarData.h"
 #include "garage/RimsManager.h"
 #include "garage/StickerManager.h"
 #include "platform/Engine.h"
@@ -76,6 +78,28 @@ CarLayers BuildCarLayers(SceneObject& carRoot, const CarLayerSetup& setup) {
     layers.rimsF = front.rims;
     layers.rimsB = rear.rims;
     return layers;
+}
+
+void WireMenuCar(MenuCar& car, const CarLayers& layers) {
+    car.body = layers.body;
+    car.rimsF = layers.rimsF;
+    car.rimsB = layers.rimsB;
+    car.breakF = layers.breakF;
+    car.breakB = layers.breakB;
+    car.discF = layers.discF;
+    car.discB = layers.discB;
+    car.stickerR = layers.sticker;
+}
+
+void WirePlayerCarData(PlayerCarData& car, const CarLayers& layers) {
+    car.BodySR = layers.body;
+    car.RimFrontSR = layers.rimsF;
+    car.RimRearSR = layers.rimsB;
+    car.BreakFrontSR = layers.breakF;
+    car.BreakRearSR = layers.breakB;
+    car.DiscFrontSR = layers.discF;
+    car.DiscRearSR = layers.discB;
+    car.DecalSR = layers.sticker;
 }
 
 void AddPaintHolders(Engine& engine) {

@@ -8,6 +8,8 @@ namespace dr {
 
 class Engine;
 class SceneObject;
+class MenuCar;
+class PlayerCarData;
 
 namespace art {
 
@@ -55,6 +57,10 @@ struct CarLayers {
 /// the car's middle at the root's origin): shadow, body, decal and shading on child objects of
 /// the root, and tyre, disc, calliper and rims on each wheel. Every paint layer starts white.
 CarLayers BuildCarLayers(SceneObject& carRoot, const CarLayerSetup& setup = {});
+
+/// Hands the eight paint layers to the garage car's and the race car's behaviours.
+void WireMenuCar(MenuCar& car, const CarLayers& layers);
+void WirePlayerCarData(PlayerCarData& car, const CarLayers& layers);
 
 /// Keeps a calliper upright on its turning wheel: after every frame's movement its world
 /// rotation is set to that of `upright` (the car), so it moves with the wheel but never turns.

@@ -189,7 +189,7 @@ TEST(PhysicsSystem, WithoutASystemTheComponentsAreInert) {
     EXPECT_EQ(box.position().y, 0);
 }
 
-TEST(PhysicsSystem, TheEngineMayOutliveTheSystem) {
+TEST(PhysicsSystem, OnceDetachedTheEngineMayOutliveTheSystem) {
     Engine engine;
     SceneObject* box = nullptr;
     {
@@ -198,6 +198,7 @@ TEST(PhysicsSystem, TheEngineMayOutliveTheSystem) {
         box->AddComponent<RigidBody2DComponent>();
         box->AddComponent<Collider2D>();
         engine.RunFor(0.2f);
+        physics.Detach();
     }
     EXPECT_EQ(PhysicsSystem::Of(engine), nullptr);
     const float y = box->position().y;
@@ -207,7 +208,9 @@ TEST(PhysicsSystem, TheEngineMayOutliveTheSystem) {
     engine.RunFrame(kStep);
 }
 
-TEST(PhysicsSystem, OnceDetachedItMayOutliveTheEngine) {
+TEST(PhysicsSystem, ItMayOutliveItsEngine) {
+    // The runner's order: the system out of the frame, the engine (and its scene) gone, then
+    // the system.
     auto engine = std::make_unique<Engine>();
     auto physics = std::make_unique<PhysicsSystem>(*engine);
     SceneObject& box = engine->CreateObject("Box");
@@ -215,10 +218,9 @@ TEST(PhysicsSystem, OnceDetachedItMayOutliveTheEngine) {
     box.AddComponent<Collider2D>();
     engine->RunFor(0.2f);
     EXPECT_EQ(physics->world().GetBodyCount(), 1);
-    physics->Detach();
-    EXPECT_EQ(PhysicsSystem::Of(*engine), nullptr);
-    engine.reset();   // the scene goes with its engine, touching no physics any more
-    EXPECT_EQ(physics->world().GetBodyCount(), 1);
+    engine->RemoveSystem(physics.get());
+    engine.reset();   // the objects remove their bodies as they go
+    EXPECT_EQ(physics->world().GetBodyCount(), 0);
     physics.reset();
 }
 
