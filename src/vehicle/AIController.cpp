@@ -1,5 +1,9 @@
 #include "vehicle/AIController.h"
 
+#include "garage/ColorManager.h"
+#include "garage/RimsManager.h"
+#include "garage/StickerManager.h"
+
 #include <algorithm>
 
 #include "platform/Engine.h"
@@ -90,7 +94,14 @@ void AIController::finishGame() {
 
 void AIController::Paint() {
     // The artwork the long-lived paint holders keep: 14 preset colours, rims and decal designs.
-    PaintFrom(art::PresetPaintColors(), art::RimsSprites(), art::DecalSprites());
+    // Without the holders (a test bench scene) the game's own artwork serves.
+    ColorManager* colors = ColorManager::instance;
+    RimsManager* rims = RimsManager::instance;
+    StickerManager* decals = StickerManager::instance;
+    PaintFrom(colors ? std::span<const Color>(colors->paletteColors) : std::span<const Color>(art::PresetPaintColors()),
+              rims ? std::span<const SpriteRef>(rims->rimsSprites) : std::span<const SpriteRef>(art::RimsSprites()),
+              decals ? std::span<const SpriteRef>(decals->stickerSprites)
+                     : std::span<const SpriteRef>(art::DecalSprites()));
 }
 
 void AIController::PaintFrom(std::span<const Color> colors, std::span<const SpriteRef> rims,

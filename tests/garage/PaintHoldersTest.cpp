@@ -87,9 +87,13 @@ TYPED_TEST(SingleInstance, ALaterCopyDestroysItself) {
     EXPECT_FALSE(secondObject) << "the later copy should be gone";
     ASSERT_TRUE(firstRef) << "the first holder should survive the scene load";
     EXPECT_EQ(Holder::instance, first);
-    if constexpr (std::is_same_v<Holder, ColorManager>) EXPECT_FLOAT_EQ(Holder::instance->paletteColors[0].r, 0.1f);
-    if constexpr (std::is_same_v<Holder, StickerManager>) EXPECT_EQ(Holder::instance->SpriteAt(0)->name, "decal 0.100000");
-    if constexpr (std::is_same_v<Holder, RimsManager>) EXPECT_EQ(Holder::instance->SpriteAt(0)->name, "rims 0.100000");
+    if constexpr (std::is_same_v<Holder, ColorManager>) {
+        EXPECT_FLOAT_EQ(Holder::instance->paletteColors[0].r, 0.1f);
+    } else if constexpr (std::is_same_v<Holder, StickerManager>) {
+        EXPECT_EQ(Holder::instance->SpriteAt(0)->name, "decal 0.100000");
+    } else if constexpr (std::is_same_v<Holder, RimsManager>) {
+        EXPECT_EQ(Holder::instance->SpriteAt(0)->name, "rims 0.100000");
+    }
 }
 
 TEST(PaintHolders, SpriteLookupsRefuseIndexesOutsideTheArtwork) {
