@@ -1,7 +1,6 @@
 #include "app/Sim.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <ostream>
 
@@ -118,17 +117,6 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
             return kSimNoResult;
         }
         engine.RunFrame(runner.frameTime);
-        if (std::getenv("DRAGRACE_SIM_TRACE") && engine.clock().frameCount % 120 == 0) {
-            SceneObject* p = engine.FindWithTag("Player");
-            auto* d = p ? p->GetComponent<Driver>() : nullptr;
-            auto* cc = p ? p->GetComponent<CarController>() : nullptr;
-            SceneObject* t = engine.FindWithTag("Tutorial");
-            auto* tut = t ? t->GetComponent<GameTutorial>() : nullptr;
-            err << "t=" << engine.clock().gameTime << " scene=" << engine.ActiveSceneIndex()
-                << " phase=" << (d ? static_cast<int>(d->phase()) : -1) << " x=" << (p ? p->position().x : -1)
-                << " speed=" << (cc ? cc->speed : -1) << " started=" << (cc ? cc->gameStarted : 0)
-                << " step=" << (tut ? tut->step() : -1) << "\n";
-        }
 
         if (!driverSeated && engine.ActiveSceneIndex() == kQuickRaceScene && !engine.SceneLoadPending()) {
             if (SceneObject* player = engine.FindWithTag("Player")) {

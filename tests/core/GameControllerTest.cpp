@@ -184,7 +184,7 @@ TEST_F(GameFixture, DeletingOnlyThePlayerFileIsAFirstRunThatOverwritesTheRest) {
     gc().SaveStatsData();
     gc().quickRaceDifficulty = 2;
     gc().SaveSettingsData();
-    engine.reset();
+    StopGame();
     std::filesystem::remove(dir / "playerData.dat");
     StartGame();
     EXPECT_EQ(gc().quickRaceWins, 0);
@@ -195,7 +195,7 @@ TEST_F(GameFixture, DeletingOnlyThePlayerFileIsAFirstRunThatOverwritesTheRest) {
 
 TEST_F(GameFixture, AMissingSettingsFileStartsWithTheSoundOffAndIsNotWritten) {
     StartGame();
-    engine.reset();
+    StopGame();
     std::filesystem::remove(dir / "settingsData.dat");
     StartGame();
     EXPECT_EQ(gc().sound, 0);
@@ -210,7 +210,7 @@ TEST_F(GameFixture, ThePlayerRecordsModeAndDifficultyNeverReachTheSettings) {
     gc().quickRaceMode = 1;
     gc().quickRaceDifficulty = 2;
     gc().SaveSettingsData();
-    engine.reset();
+    StopGame();
     SaveFileStore store(dir.path());
     PlayerData p = store.LoadPlayer().record;
     p.quickRaceMode = 0;
@@ -226,7 +226,7 @@ TEST_F(GameFixture, ADamagedPlayerFileIsKeptStartsAfreshAndSparesTheOtherFiles) 
     StartGame();
     gc().quickRaceWins = 5;
     gc().SaveStatsData();
-    engine.reset();
+    StopGame();
     const auto statsBefore = ReadBytes(dir / "playerStatsData.dat");
     auto damaged = ReadBytes(dir / "playerData.dat");
     damaged.resize(damaged.size() / 2);  // cut short
@@ -260,7 +260,7 @@ TEST_F(GameFixture, ADamagedSettingsFileLeavesTheOthersLoading) {
     StartGame();
     gc().setPlayerMoney(8888);
     gc().SavePlayerData();
-    engine.reset();
+    StopGame();
     {
         std::ofstream out(dir / "settingsData.dat", std::ios::binary | std::ios::trunc);
         out << "not a save file";

@@ -109,19 +109,22 @@ bool WriteCarPicture(const std::filesystem::path& path, const CarLook& look, int
     return RenderToPng(path, list, camera, widthPixels, heightPixels, {0.86f, 0.88f, 0.91f, 1}, whyNot);
 }
 
-bool WriteCarPreviewSheet(const std::filesystem::path& path, std::string* whyNot) {
-    constexpr float kPixelsPerUnit = 150;        // of the finished sheet
+bool WriteCarPreviewSheet(const std::filesystem::path& path, std::string* whyNot, float pixelsPerUnit) {
     constexpr float kCellWidth = 5.0f, kCellHeight = 1.55f;
     constexpr int kColumns = 2, kRows = 7;
     constexpr float kRimsRowHeight = 1.0f;       // two rows of seven large rims
     const float worldWidth = kColumns * kCellWidth;
     const float worldHeight = kRows * kCellHeight + 2 * kRimsRowHeight;
-    const int width = static_cast<int>(worldWidth * kPixelsPerUnit);
-    const int height = static_cast<int>(worldHeight * kPixelsPerUnit);
+    if (!(pixelsPerUnit >= 10 && pixelsPerUnit <= 600)) {
+        if (whyNot) *whyNot = "the sheet's scale must lie between 10 and 600 pixels per unit";
+        return false;
+    }
+    const int width = static_cast<int>(worldWidth * pixelsPerUnit);
+    const int height = static_cast<int>(worldHeight * pixelsPerUnit);
 
     const std::vector<Color>& palette = PresetPaintColors();
     DrawList list;
-    list.SetPixelsPerUnit(kPixelsPerUnit * kSupersample);
+    list.SetPixelsPerUnit(pixelsPerUnit * kSupersample);
     // Light backdrop cells, so dark paints show their edges.
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kColumns; ++col) {

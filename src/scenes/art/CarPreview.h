@@ -29,8 +29,10 @@ struct CarLook {
 void DrawCarPicture(DrawList& list, const CarLook& look, Vec2 position, float wheelDegrees = 0);
 
 /// Renders a sheet of the artwork into a PNG file: 14 cars, car i with decal i, rims i and
-/// preset colour i, then the 14 rims designs large. False (and `whyNot` filled) on failure.
-bool WriteCarPreviewSheet(const std::filesystem::path& path, std::string* whyNot = nullptr);
+/// preset colour i, then the 14 rims designs large; `pixelsPerUnit` of the sheet (150 gives a
+/// sheet of 1500 × 1927 pixels). False (and `whyNot` filled) on failure.
+bool WriteCarPreviewSheet(const std::filesystem::path& path, std::string* whyNot = nullptr,
+                          float pixelsPerUnit = 150);
 
 /// Renders one car alone into a PNG file `widthPixels` wide, its wheels turned by
 /// `wheelDegrees`. False (and `whyNot` filled) on failure.
