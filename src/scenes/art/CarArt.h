@@ -30,19 +30,11 @@ inline constexpr int kDecalDesignCount = 14;
 inline constexpr int kRimsDesignCount = 14;
 inline constexpr int kPresetColorCount = 14;
 
-/// The layers of a car picture from back to front, each a separate picture. Those marked
-/// "tinted" are drawn white (with greys for depth), so their renderer's colour is the paint the
-/// player sees; the others carry their own colours.
-enum class CarPart {
-    Underbody,   // ground shadow, underbody and wheel wells, untinted (car space)
-    Tyre,        // near-black with a sidewall highlight, untinted (wheel space, turns)
-    Disc,        // brake disc, tinted (wheel space, turns)
-    Calliper,    // brake calliper, tinted (wheel space, stays upright)
-    Rims,        // tinted (wheel space, turns), one of kRimsDesignCount
-    Body,        // the silhouette, flat white, tinted (car space)
-    Decal,       // tinted (car space), one of kDecalDesignCount
-    BodyShade,   // glass, lights, trim, the light and the shadow band, untinted (car space)
-};
+// The layers of a car from back to front, each a picture of its own: the underbody (ground
+// shadow, wheel wells), then on each wheel the tyre, the disc, the calliper and the rims, then
+// the body, the decal and the body's shading (glass, lights, trim, a light and a shadow band).
+// Disc, calliper, rims, body and decal are drawn white with greys for depth, so their
+// renderer's tint is the paint the player sees; the others carry their own colours.
 
 /// The recorded pictures. Made on first use, kept for the whole run, safe to share.
 const VectorPicture& UnderbodyPicture();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "scenes/art/VectorPicture.h"
 
@@ -139,71 +141,96 @@ bool PaintRegion::Contains(Vec2 p) const {
 
 void PaintRegion::ClipTriangle(const Vec2 (&points)[3], const Color (&colors)[3], VectorPicture& out) const {
     if (Empty()) return;
-    const float lo = std::min({points[0].x, points[1].x, points[2].x});
-    const float hi = std::max({points[0].x, points[1].x, points[2].x});
-    if (hi < MinX() || lo > MaxX()) return;
-    const float bottom = std::min({points[0].y, points[1].y, points[2].y});
-    const float top = std::max({points[0].y, points[1].y, points[2].y});
+    const float lo = std::max(MinX(), std::min({points[0].x, points[1].x, points[2].x}));
+    const float hi = std::min(MaxX(), std::max({points[0].x, points[1].x, points[2].x}));
+    if (!(hi > lo)) return;
 
+    // Between two neighbouring x in `cuts` both the triangle's vertical extent and the region's
+    // bounds are straight, so each stretch is inside, outside or crossed by the region's edge
+    // as its two ends say. Runs of stretches inside are kept in one piece; only the stretches
+    // the edge crosses are cut along it.
+    float cuts[64 + 5];
+    int count = 0;
+    cuts[count++] = lo;
+    for (int i = 0; i < 3; ++i)
+        if (points[i].x > lo && points[i].x < hi) cuts[count++] = points[i].x;
     auto first = std::upper_bound(breaks_.begin(), breaks_.end(), lo);
-    if (first != breaks_.begin()) --first;
-
-    // Most triangles lie inside: keep them whole rather than cut them at every bend. Both the
-    // triangle's vertical extent and the region's bounds are piecewise linear in x, so checking
-    // at every corner of either is enough.
-    if (lo >= MinX() && hi <= MaxX()) {
-        auto spanAt = [&](float x, float& ymin, float& ymax) {
-            ymin = 1e30f;
-            ymax = -1e30f;
-            for (int i = 0; i < 3; ++i) {
-                const Vec2 a = points[i], b = points[(i + 1) % 3];
-                if ((x < std::min(a.x, b.x)) || (x > std::max(a.x, b.x))) continue;
-                if (a.x == b.x) {
-                    ymin = std::min({ymin, a.y, b.y});
-                    ymax = std::max({ymax, a.y, b.y});
-                    continue;
-                }
-                const float y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-                ymin = std::min(ymin, y);
-                ymax = std::max(ymax, y);
-            }
-        };
-        bool inside = true;
-        auto check = [&](float x) {
-            float ymin, ymax;
-            spanAt(x, ymin, ymax);
-            if (ymin > ymax) return;
-            constexpr float kSlack = 1e-5f;
-            if (ymax > std::min(upper_.At(x, true), upper_.At(x, false)) + kSlack ||
-                ymin < std::max(lower_.At(x, true), lower_.At(x, false)) - kSlack)
-                inside = false;
-        };
-        for (int i = 0; i < 3 && inside; ++i) check(points[i].x);
-        for (auto it = first; it != breaks_.end() && *it <= hi && inside; ++it)
-            if (*it >= lo) check(*it);
-        if (inside) {
-            out.AddTriangle(points[0], points[1], points[2], colors[0], colors[1], colors[2]);
-            return;
-        }
+    std::vector<float> many;  // only for a triangle across very many bends
+    for (auto it = first; it != breaks_.end() && *it < hi; ++it) {
+        if (count < 64 + 4) cuts[count++] = *it;
+        else many.push_back(*it);
     }
+    std::vector<float> allCuts;
+    std::span<float> stretch(cuts, static_cast<std::size_t>(count));
+    if (!many.empty()) {
+        allCuts.assign(cuts, cuts + count);
+        allCuts.insert(allCuts.end(), many.begin(), many.end());
+        stretch = allCuts;
+    }
+    std::sort(stretch.begin(), stretch.end());
 
-    for (auto it = first; it + 1 != breaks_.end() && *it < hi; ++it) {
-        const float x0 = *it;
-        const float x1 = *(it + 1);
+    auto spanAt = [&](float x, float& ymin, float& ymax) {
+        ymin = 1e30f;
+        ymax = -1e30f;
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 a = points[i], b = points[(i + 1) % 3];
+            if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+            const float y = (a.x == b.x) ? a.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+            ymin = std::min(ymin, y);
+            ymax = std::max(ymax, y);
+            if (a.x == b.x) {
+                ymin = std::min(ymin, b.y);
+                ymax = std::max(ymax, b.y);
+            }
+        }
+    };
+
+    auto emitClipped = [&](float x0, float x1, bool alongEdge) {
+        Polygon a{}, b{};
+        int n = 3;
+        for (int i = 0; i < 3; ++i) a[i] = {points[i], colors[i]};
+        n = ClipAgainst(a, n, {1, 0, -x0}, b);
+        n = ClipAgainst(b, n, {-1, 0, x1}, a);
+        if (alongEdge) {
+            const float l0 = lower_.At(x0, true), l1 = lower_.At(x1, false);
+            const float u0 = upper_.At(x0, true), u1 = upper_.At(x1, false);
+            n = ClipAgainst(a, n, LinePlane(x0, l0, x1, l1, true), b);
+            n = ClipAgainst(b, n, LinePlane(x0, u0, x1, u1, false), a);
+        }
+        for (int i = 1; i + 1 < n; ++i) out.AddTriangle(a[0].p, a[i].p, a[i + 1].p, a[0].c, a[i].c, a[i + 1].c);
+    };
+
+    constexpr float kSlack = 1e-6f;
+    const float fullLo = std::min({points[0].x, points[1].x, points[2].x});
+    const float fullHi = std::max({points[0].x, points[1].x, points[2].x});
+    float runStart = 0;
+    bool inRun = false;
+    for (std::size_t k = 0; k + 1 < stretch.size(); ++k) {
+        const float x0 = stretch[k], x1 = stretch[k + 1];
+        if (!(x1 > x0)) continue;
+        float min0, max0, min1, max1;
+        spanAt(x0, min0, max0);
+        spanAt(x1, min1, max1);
         const float l0 = lower_.At(x0, true), l1 = lower_.At(x1, false);
         const float u0 = upper_.At(x0, true), u1 = upper_.At(x1, false);
-        const bool inside = top <= std::min(u0, u1) && bottom >= std::max(l0, l1);
-
-        Polygon a{}, b{};
-        int count = 3;
-        for (int i = 0; i < 3; ++i) a[i] = {points[i], colors[i]};
-        count = ClipAgainst(a, count, {1, 0, -x0}, b);
-        count = ClipAgainst(b, count, {-1, 0, x1}, a);
-        if (!inside) {
-            count = ClipAgainst(a, count, LinePlane(x0, l0, x1, l1, true), b);
-            count = ClipAgainst(b, count, LinePlane(x0, u0, x1, u1, false), a);
+        const bool inside = max0 <= u0 + kSlack && max1 <= u1 + kSlack && min0 >= l0 - kSlack && min1 >= l1 - kSlack;
+        const bool outside = (min0 >= u0 && min1 >= u1) || (max0 <= l0 && max1 <= l1);
+        if (inside) {
+            if (!inRun) runStart = x0;
+            inRun = true;
+            continue;
         }
-        for (int i = 1; i + 1 < count; ++i) out.AddTriangle(a[0].p, a[i].p, a[i + 1].p, a[0].c, a[i].c, a[i + 1].c);
+        if (inRun) {
+            emitClipped(runStart, x0, false);
+            inRun = false;
+        }
+        if (!outside) emitClipped(x0, x1, true);
+    }
+    if (inRun) {
+        if (runStart <= fullLo && stretch.back() >= fullHi)
+            out.AddTriangle(points[0], points[1], points[2], colors[0], colors[1], colors[2]);
+        else
+            emitClipped(runStart, stretch.back(), false);
     }
 }
 
