@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/Game.h"
+#include "Utility/JsonText.h"
 #include "core/GameController.h"
 #include "core/QuickGameFinishLine.h"
 #include "platform/Engine.h"
@@ -25,34 +26,16 @@ constexpr double kResultTimeout = 600;
 constexpr double kMenuTimeout = 30;
 constexpr float kReturnSpeedLimit = 30.0f;   // km/h, the result button's rule
 
-/// The shortest text that reads back as the same 32-bit float; null when not finite.
 std::string FloatJson(float v) {
-    if (!std::isfinite(v)) return "null";
-    char buffer[32];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
+    std::string out;
+    AppendJsonNumber(out, v);
+    return out;
 }
 
-std::string StringJson(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char u[8];
-                    std::snprintf(u, sizeof u, "\\u%04x", c);
-                    out += u;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
+std::string StringJson(const std::string& text) {
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
 }
 
 struct RaceRecord {

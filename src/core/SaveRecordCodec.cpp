@@ -1,5 +1,7 @@
 #include "core/SaveRecordCodec.h"
 
+#include "Utility/JsonText.h"
+
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -160,45 +162,6 @@ bool CheckRange(std::string_view name, std::int32_t value, std::int32_t lowest, 
 
 // ---- JSON of the dump ----
 
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (c < 0x20) {
-                    static constexpr char digits[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += digits[c >> 4];
-                    out += digits[c & 15];
-                } else {
-                    out += ch;  // the reader has checked that texts are valid UTF-8
-                }
-        }
-    }
-    out += '"';
-}
-
-template <class T>
-void AppendNumber(std::string& out, T value) {
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) {
-            out += "null";
-            return;
-        }
-    }
-    char buffer[64];
-    // For float and double the shortest text that reads back as the same value.
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
 
 void AppendScalar(std::string& out, const NrbfScalar& scalar) {
     std::visit(
@@ -206,7 +169,7 @@ void AppendScalar(std::string& out, const NrbfScalar& scalar) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, bool>) out += v ? "true" : "false";
             else if constexpr (std::is_same_v<T, std::string>) AppendJsonString(out, v);
-            else AppendNumber(out, v);
+            else AppendJsonNumber(out, v);
         },
         scalar);
 }
