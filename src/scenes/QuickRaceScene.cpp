@@ -74,6 +74,8 @@ TemplateRef MakeDressedComputerCar() {
             ai->discB = layers.discB;
             ai->stickerR = layers.sticker;
         }
+        // The computer car always wears its drawn decal.
+        if (layers.sticker) layers.sticker->enabled = true;
     });
 }
 

@@ -69,19 +69,19 @@ std::vector<Vec2> WindowOutline() {
     return points;
 }
 
-/// The strip above `lowerEdge` and below `upperEdge` along the whole car (two functions of x).
+/// Fills the strip between two edges given as functions of x, as one quad per step so that
+/// each piece stays small where the strip is cut to the body; the colour runs from
+/// `atLower` on the lower edge to `atUpper` on the upper one.
 template <class Lower, class Upper>
-std::vector<Vec2> Band(float fromX, float toX, Lower lowerEdge, Upper upperEdge, int steps = 48) {
-    std::vector<Vec2> points;
-    for (int i = 0; i <= steps; ++i) {
-        const float x = fromX + (toX - fromX) * static_cast<float>(i) / steps;
-        points.push_back({x, lowerEdge(x)});
+void FillBand(DrawList& list, float fromX, float toX, Lower lowerEdge, Upper upperEdge, Color atLower, Color atUpper,
+              int steps = 48) {
+    for (int i = 0; i < steps; ++i) {
+        const float x0 = fromX + (toX - fromX) * static_cast<float>(i) / steps;
+        const float x1 = fromX + (toX - fromX) * static_cast<float>(i + 1) / steps;
+        const Vec2 a{x0, lowerEdge(x0)}, b{x1, lowerEdge(x1)}, c{x1, upperEdge(x1)}, d{x0, upperEdge(x0)};
+        list.AddTriangle(a, b, c, atLower, atLower, atUpper);
+        list.AddTriangle(a, c, d, atLower, atUpper, atUpper);
     }
-    for (int i = steps; i >= 0; --i) {
-        const float x = fromX + (toX - fromX) * static_cast<float>(i) / steps;
-        points.push_back({x, upperEdge(x)});
-    }
-    return points;
 }
 
 /// The shoulder crease: from above the rear wheel down towards the nose, world units.
@@ -90,32 +90,26 @@ float CreaseY(float x) {
     return 0.86f - 0.16f * t * t;
 }
 
-/// Draws a vertical gradient band as two halves, so the colour turns at `middle` of the height.
-void GradientStrip(DrawList& list, float fromX, float toX, float bottom, float top, Color atBottom, Color atTop) {
-    const Vec2 pts[4] = {{fromX, bottom}, {toX, bottom}, {toX, top}, {fromX, top}};
-    list.FillPolygonVerticalGradient(pts, atBottom, atTop);
-}
-
+/// The light, shadow and trim drawn over the paint, cut to the body's outline. The flank
+/// between the two bands shows the paint exactly as bought.
 void DrawShadeOnPaint(DrawList& list) {
     // The shadow band: the lower flank turns away from the sky.
-    GradientStrip(list, -2.4f, 2.4f, 0.12f, 0.50f, Grey(0, 0.38f), Grey(0, 0.0f));
-    // A soft darkening towards the top of the bonnet edge and the flank above the crease
-    // would flatten the colour; instead the light band sits right on the crease.
+    FillBand(
+        list, -2.4f, 2.4f, [](float) { return 0.12f; }, [](float) { return 0.50f; }, Grey(0, 0.38f), Grey(0, 0.0f),
+        24);
+    // The light band sits on the shoulder crease, with a thin shadow just under it.
     {
         auto below = [](float x) { return CreaseY(x) - 0.018f; };
         auto above = [](float x) { return CreaseY(x) + 0.055f; };
-        const auto band = Band(-2.4f, 2.4f, below, above);
-        list.FillPolygonVerticalGradient(band, Grey(1, 0.0f), Grey(1, 0.42f));
+        FillBand(list, -2.4f, 2.4f, below, above, Grey(1, 0.0f), Grey(1, 0.42f));
         auto crease = [](float x) { return CreaseY(x) - 0.03f; };
-        const auto shadow = Band(-2.4f, 2.4f, crease, below);
-        list.FillPolygon(shadow, Grey(0, 0.10f));
+        FillBand(list, -2.4f, 2.4f, crease, below, Grey(0, 0.10f), Grey(0, 0.10f));
     }
     // A glint along the roof and the top of the bonnet.
     {
         auto top = [](float x) { return BodyRegion().Upper(x) + 0.01f; };
         auto under = [](float x) { return BodyRegion().Upper(x) - 0.035f; };
-        const auto band = Band(-2.3f, 2.3f, under, top, 120);
-        list.FillPolygonVerticalGradient(band, Grey(1, 0.0f), Grey(1, 0.30f));
+        FillBand(list, -2.3f, 2.3f, under, top, Grey(1, 0.0f), Grey(1, 0.30f), 120);
     }
     // Wheel-arch lips: a dark edge just inside each opening.
     for (Vec2 c : {kRearArchCentre, kFrontArchCentre}) {
@@ -150,8 +144,7 @@ void DrawShadeOnPaint(DrawList& list) {
     {
         auto bottom = [](float x) { return BodyRegion().Lower(x) - 0.01f; };
         auto top = [](float x) { return BodyRegion().Lower(x) + 0.055f; };
-        const auto skirt = Band(-0.96f, 0.92f, bottom, top, 24);
-        list.FillPolygon(skirt, Grey(0.05f, 0.92f));
+        FillBand(list, -0.96f, 0.92f, bottom, top, Grey(0.05f, 0.92f), Grey(0.05f, 0.92f), 24);
     }
     // Front splitter and intake, rear diffuser.
     {

@@ -157,9 +157,10 @@ void PaintRegion::ClipTriangle(const Vec2 (&points)[3], const Color (&colors)[3]
     auto first = std::upper_bound(breaks_.begin(), breaks_.end(), lo);
     std::vector<float> many;  // only for a triangle across very many bends
     for (auto it = first; it != breaks_.end() && *it < hi; ++it) {
-        if (count < 64 + 4) cuts[count++] = *it;
+        if (count < 64 + 3) cuts[count++] = *it;
         else many.push_back(*it);
     }
+    cuts[count++] = hi;
     std::vector<float> allCuts;
     std::span<float> stretch(cuts, static_cast<std::size_t>(count));
     if (!many.empty()) {

@@ -22,8 +22,9 @@ class PaintRegion;
 class VectorPicture {
 public:
     /// How finely curves are cut when a picture is recorded: a circle gets as many segments as
-    /// it needs at this many pixels per world unit, about a garage close-up on a large phone.
-    static constexpr float kRecordPixelsPerUnit = 900.0f;
+    /// it needs at this many pixels per world unit, about a garage close-up on a large phone
+    /// (a whole car across 1800 pixels).
+    static constexpr float kRecordPixelsPerUnit = 400.0f;
 
     VectorPicture() = default;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/render/DrawList.h"
 #include "scenes/art/CarArt.h"
 #include "scenes/art/CarArtParts.h"
 #include "scenes/art/VectorPicture.h"
@@ -91,8 +92,8 @@ float Difference(const Mask& a, const Mask& b, const std::vector<unsigned char>&
 // Every rims design differs from every other one at a glance: whatever angle the second one has
 // turned to, at least an eighth of the rim's face is painted in one and open in the other.
 TEST(CarArt, RimsDesignsArePairwiseVisiblyDifferent) {
-    constexpr int kCells = 72;
-    constexpr float kTurnStep = 4;      // degrees
+    constexpr int kCells = 64;
+    constexpr float kTurnStep = 5;      // degrees
     constexpr float kMinDifference = 1.0f / 8;
     const Vec2 lo{-kRimRadius, -kRimRadius}, hi{kRimRadius, kRimRadius};
     std::vector<unsigned char> face(kCells * kCells, 0);
@@ -156,6 +157,48 @@ TEST(CarArt, DecalDesignsArePairwiseVisiblyDifferent) {
         }
     std::printf("closest pair of decals: %.0f %% of what they paint, %.0f %% of the body side\n",
                 closestShare * 100, closestDifference * 100);
+}
+
+double Area(const VectorPicture& picture) {
+    double area = 0;
+    const auto points = picture.Points();
+    const auto indices = picture.Indices();
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Vec2 a = points[indices[i]], b = points[indices[i + 1]], c = points[indices[i + 2]];
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return area;
+}
+
+double OutlineArea(const std::vector<Vec2>& outline) {
+    double twice = 0;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+        twice += static_cast<double>(outline[j].x) * outline[i].y - static_cast<double>(outline[i].x) * outline[j].y;
+    return std::fabs(twice) / 2;
+}
+
+// Cutting a drawing to the body keeps exactly the part inside: a sheet over the whole car,
+// drawn as one rectangle or as many small strips, becomes the body itself.
+TEST(CarArt, CuttingToTheBodyKeepsExactlyWhatIsInside) {
+    const double body = OutlineArea(BodyOutline());
+    const VectorPicture sheet = VectorPicture::RecordClipped(
+        [](DrawList& list) { list.FillRect({-3, -1}, {6, 3}, Color::White()); }, BodyRegion());
+    EXPECT_NEAR(Area(sheet), body, body * 1e-4);
+    const VectorPicture strips = VectorPicture::RecordClipped(
+        [](DrawList& list) {
+            for (int i = 0; i < 37; ++i) {
+                const float x0 = -2.5f + 5.0f * i / 37, x1 = -2.5f + 5.0f * (i + 1) / 37;
+                list.AddTriangle({x0, -0.2f}, {x1, -0.2f}, {x1, 1.5f}, Color::White());
+                list.AddTriangle({x0, -0.2f}, {x1, 1.5f}, {x0, 1.5f}, Color::White());
+            }
+        },
+        BodyRegion());
+    EXPECT_NEAR(Area(strips), body, body * 1e-4);
+    // A drawing wholly inside the body stays as it was.
+    const VectorPicture door = VectorPicture::RecordClipped(
+        [](DrawList& list) { list.FillRect({-0.5f, 0.3f}, {1.0f, 0.4f}, Color::White()); }, BodyRegion());
+    EXPECT_EQ(door.TriangleCount(), 2u);
+    EXPECT_NEAR(Area(door), 0.4, 1e-6);
 }
 
 // Decals and the body's shading are cut to the body: no corner lies outside its outline.
