@@ -143,7 +143,7 @@ RaceHud BuildRaceHud(Engine& engine, const char* opponentLabel) {
     RectOf(hud.startEngine->object()).SetFixed({0.5f, 0.5f}, {420, 130}, {0, -60});
 
     // The tutorial's hint panels and its skip control (shown by the tutorial).
-    const char* hints[3] = {"Press START ENGINE", "Hold SHIFT and press GEAR + to engage first gear",
+    const char* hints[3] = {"Press START ENGINE", "Hold SHIFT and press GEAR + for first gear",
                             "Press GAS to start the countdown"};
     for (int i = 0; i < 3; ++i) {
         SceneObject& step = Panel(root, ("TutorialStep" + std::to_string(i + 1)).c_str(), {0.5f, 0.5f}, {820, 90},
@@ -158,6 +158,7 @@ RaceHud BuildRaceHud(Engine& engine, const char* opponentLabel) {
 
     // The result table, hidden until the result is known.
     SceneObject& table = Panel(root, "ResultTable", {0.5f, 0.5f}, {860, 440}, {0, 20});
+    table.GetComponent<Image>()->color = {0.08f, 0.09f, 0.12f, 0.97f};
     hud.resultTable = &table;
     hud.finishText = &Label(table, "FinishText", "", 52, {0.5f, 1}, {820, 90}, {0, -20}, TextAnchor::MiddleCenter, true);
     hud.finishText->color = look::kAccent;
@@ -165,8 +166,8 @@ RaceHud BuildRaceHud(Engine& engine, const char* opponentLabel) {
         const float y = -135.0f - 80.0f * row;
         Label(table, "Place", row == 0 ? "1." : "2.", 36, {0, 1}, {60, 60}, {30, y}, TextAnchor::MiddleLeft, true);
         hud.rowName[row] = &Label(table, "Name", "", 36, {0, 1}, {300, 60}, {90, y}, TextAnchor::MiddleLeft, true);
-        hud.rowTime[row] = &Label(table, "Time", "", 34, {0, 1}, {220, 60}, {400, y}, TextAnchor::MiddleRight);
-        hud.rowSpeed[row] = &Label(table, "Speed", "", 34, {0, 1}, {220, 60}, {620, y}, TextAnchor::MiddleRight);
+        hud.rowTime[row] = &Label(table, "Time", "", 34, {0, 1}, {200, 60}, {360, y}, TextAnchor::MiddleRight);
+        hud.rowSpeed[row] = &Label(table, "Speed", "", 34, {0, 1}, {240, 60}, {590, y}, TextAnchor::MiddleRight);
     }
     hud.resultButton = &CreateButton(table, "ResultButton", "CONTINUE", {}, 34);
     RectOf(hud.resultButton->object()).SetFixed({0.5f, 0}, {300, 84}, {0, 26});
