@@ -15,12 +15,14 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "Utility/ObjectPool.h"
+#include "menus/BackGroundBlur.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/ParallaxLayer.h"
 #include "scenes/RaceHud.h"
 #include "scenes/Scenes.h"
 #include "scenes/StripArt.h"
 #include "scenes/art/CarLayers.h"
+#include "scenes/art/MenuArt.h"
 #include "scenes/sounds/SynthesisedSounds.h"
 #include "vehicle/AIController.h"
 #include "vehicle/CameraFollow.h"
@@ -36,8 +38,6 @@ namespace {
 
 // Sorting orders, back to front.
 constexpr int kSkyOrder = -100;
-constexpr int kSkylineOrder = -90;
-constexpr int kStandOrder = -80;
 constexpr int kRoadOrder = -50;
 constexpr int kLineOrder = -45;
 constexpr int kOpponentOrder = -30;   // the computer car's eight orders, behind the player's
@@ -47,6 +47,9 @@ constexpr int kGantryOrder = 20;
 // The camera shows about 25 units of strip across a 20:9 screen: half of 25 / (20 / 9) high.
 constexpr float kCameraHalfHeight = 5.6f;
 constexpr float kCameraHeight = 3.2f;
+
+// The top of the verge behind the far lane, where the race background stands.
+constexpr float kVergeTop = 2.54f;
 
 // The road pieces the pool makes in advance: enough for a full-length strip.
 constexpr int kPooledRoadPieces = 52;
@@ -93,35 +96,24 @@ TemplateRef MakeRoadPieceTemplate() {
 }
 
 static void BuildBackdrop(Engine& engine, SceneObject& camera) {
-    // The sky moves with the camera; the skyline and the stands scroll slower than the strip.
-    SceneObject& sky = engine.CreateObject("Sky", &camera);
-    sky.localPosition = {0, 0, 50};
-    auto& skySprite = sky.AddComponent<SpriteRenderer>();
-    skySprite.sprite = strip::Sky();
-    skySprite.sortingOrder = kSkyOrder;
-
-    struct Layer {
-        const char* name;
-        SpriteRef sprite;
-        float follow, y;
-        int order;
-    };
-    for (const Layer& layer : {Layer{"Skyline", strip::Skyline(), 0.85f, 2.0f, kSkylineOrder},
-                               Layer{"Stands", strip::Grandstand(), 0.35f, 2.4f, kStandOrder}}) {
-        SceneObject& root = engine.CreateObject(layer.name);
-        auto& parallax = root.AddComponent<ParallaxLayer>();
-        parallax.cameraObject = &camera;
-        parallax.follow = layer.follow;
-        parallax.tileWidth = strip::kBackdropTile;
-        parallax.baseY = layer.y;
-        for (int i = 0; i < 3; ++i) {
-            SceneObject& tile = engine.CreateObject("Tile", &root);
-            tile.localPosition = {strip::kBackdropTile * i, 0, 40};
-            auto& s = tile.AddComponent<SpriteRenderer>();
-            s.sprite = layer.sprite;
-            s.sortingOrder = layer.order;
-        }
+    // The race background: three tiles side by side that scroll slower than the strip, and show
+    // the picture of the car's speed band, from sharp at a standstill to streaked at speed.
+    SceneObject& root = engine.CreateObject("RaceBackground");
+    auto& parallax = root.AddComponent<ParallaxLayer>();
+    parallax.cameraObject = &camera;
+    parallax.follow = 0.6f;
+    parallax.tileWidth = art::kRaceBackgroundTile;
+    parallax.baseY = kVergeTop;
+    auto& blur = root.AddComponent<BackGroundBlur>();
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& tile = engine.CreateObject("Tile", &root);
+        tile.localPosition = {art::kRaceBackgroundTile * i, 0, 40};
+        auto& s = tile.AddComponent<SpriteRenderer>();
+        s.sortingOrder = kSkyOrder;
+        if (i == 0) blur.bg = &s;
+        else blur.tiles.push_back(&s);
     }
+    blur.SetPictures(art::RaceBackgrounds());
 }
 
 void BuildQuickRaceScene(Engine& engine) {

@@ -15,12 +15,5 @@ SpriteRef RoadPiece();
 SpriteRef StartLine();
 /// The chequered finish line with its gantry and "FINISH" board (at x = 0 of the sprite).
 SpriteRef FinishLine();
-/// Sky gradient wide enough to fill the view; drawn around the camera.
-SpriteRef Sky();
-/// A band of far hills and a skyline, one tile `kBackdropTile` wide, repeated by the layer.
-SpriteRef Skyline();
-/// Grandstands and a fence behind the far lane, one tile wide.
-SpriteRef Grandstand();
-inline constexpr float kBackdropTile = 40;
 
 }  // namespace dr::strip
