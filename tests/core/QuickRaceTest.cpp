@@ -319,3 +319,25 @@ TEST_F(FinishDecision, TheResultWaitsForTheComputerCarAtTheNextLook) {
 
 }  // namespace
 }  // namespace dr
+
+namespace dr {
+namespace {
+
+TEST_F(FinishDecision, BothCarsCrossingInOnePhysicsStepIsADraw) {
+    Build();
+    cc->gameStarted = true;
+    aic->gameStarted = true;
+    cc->startTime = aic->startTime = engine->clock().gameTime;   // one countdown, one instant
+    engine->RunFor(12.3f);
+    // The finish line reports both bodies in the same physics step.
+    cc->finishGame();
+    aic->finishGame();
+    EXPECT_EQ(cc->finishTime, aic->finishTime);
+    engine->RunFor(1.1f);
+    EXPECT_EQ(line->outcome(), QuickGameFinishLine::Outcome::Draw);
+    EXPECT_EQ(texts[6]->text, "Draw!");
+    EXPECT_EQ(gc().quickRaceDraws, 1);
+}
+
+}  // namespace
+}  // namespace dr
