@@ -21,6 +21,7 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/art/CarArt.h"
 #include "scenes/art/CarPreview.h"
+#include "platform/ui/Graphic.h"
 #include "scenes/art/VectorPicture.h"
 
 namespace dr {
@@ -145,14 +146,35 @@ void ReadableDecalLook(art::CarLook& look) {
         look.sticker = luma(look.body) > 0.5f ? Color{0.08f, 0.08f, 0.10f, 1} : Color{0.96f, 0.96f, 0.96f, 1};
 }
 
-/// A whole car fitted into `rect` with a margin, standing on its lower part.
+/// A simple wheel for the small pictures: tyre, sidewall line and a rims disc in the rims
+/// colour (a handful of triangles where the full wheel has two thousand).
+void DrawSimpleWheel(DrawList& list, Vec2 centre, Color rims) {
+    list.FillCircle(centre, art::kWheelRadius, {0.07f, 0.07f, 0.08f, 1});
+    list.FillRing(centre, art::kWheelRadius * 0.80f, art::kWheelRadius * 0.86f, {0.30f, 0.30f, 0.32f, 1});
+    list.FillCircle(centre, art::kWheelRadius * 0.70f, ui::Tint(rims, {0.82f, 0.82f, 0.84f, 1}));
+    list.FillCircle(centre, art::kWheelRadius * 0.18f, ui::Tint(rims, {0.55f, 0.55f, 0.58f, 1}));
+}
+
+/// A car fitted into `rect` with a margin, standing on its lower part: the body and its decal
+/// with simple wheels. The garage car's glass and trim are left out: at this size they are a
+/// few pixels, and they are most of a car's triangles (a shop shows fourteen of these).
 void DrawCarIn(DrawList& list, const ui::UiRect& rect, const art::CarLook& look, float alpha) {
     const float scale = std::min(rect.size.x / (art::kCarLength * 1.08f), rect.size.y / (art::kCarHeight * 1.25f));
     list.PushTransform();
     list.Translate({rect.center().x, rect.center().y - 0.5f * art::kCarHeight * scale});
     list.Scale(scale);
     list.PushTint({1, 1, 1, alpha});
-    art::DrawCarPicture(list, look, {0, 0});
+    art::UnderbodyPicture().Draw(list);
+    DrawSimpleWheel(list, art::kRearWheelCentre, look.rims);
+    DrawSimpleWheel(list, art::kFrontWheelCentre, look.rims);
+    list.PushTint(look.body);
+    art::BodyPicture().Draw(list);
+    list.PopTint();
+    if (look.stickerIndex >= 0 && look.stickerIndex < art::kDecalDesignCount) {
+        list.PushTint(look.sticker);
+        art::DecalPicture(look.stickerIndex).Draw(list);
+        list.PopTint();
+    }
     list.PopTint();
     list.PopTransform();
 }
@@ -164,10 +186,13 @@ void DrawWheelIn(DrawList& list, const ui::UiRect& rect, int design, const art::
     list.Translate(rect.center());
     list.Scale(scale);
     list.PushTint({1, 1, 1, alpha});
-    art::TyrePicture().Draw(list);
-    list.PushTint(look.disc);
-    art::DiscPicture().Draw(list);
-    list.PopTint();
+    // Tyre and disc as plain shapes (the full pictures are a thousand triangles a wheel, and
+    // the shop shows fourteen); the rims, what is on sale, in full.
+    const float r = art::kWheelRadius;
+    list.FillCircle({0, 0}, r, {0.07f, 0.07f, 0.08f, 1});
+    list.FillRing({0, 0}, r * 0.93f, r * 0.96f, {0.24f, 0.24f, 0.26f, 1});
+    list.FillCircle({0, 0}, r * 0.66f, ui::Tint(look.disc, {0.62f, 0.62f, 0.65f, 1}));
+    list.FillRing({0, 0}, r * 0.50f, r * 0.58f, ui::Tint(look.disc, {0.45f, 0.45f, 0.48f, 1}));
     list.PushTint(look.brake);
     art::CalliperPicture().Draw(list);
     list.PopTint();
