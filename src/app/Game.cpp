@@ -75,14 +75,9 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string& erro
             game->audio_->Open({}, nullptr);
         }
     } else {
+        // Headless: silent; a WAV capture switches the output to rendering into memory.
         game->render_->recording = options.recordFrames;
-        AudioOutputSettings sound;
-        sound.mode = options.renderSound ? AudioOutputMode::Loopback : AudioOutputMode::Silent;
-        std::string audioError;
-        if (!game->audio_->Open(sound, &audioError) && options.renderSound) {
-            sound.mode = AudioOutputMode::Software;
-            game->audio_->Open(sound, nullptr);
-        }
+        game->audio_->Open({}, nullptr);
     }
 
     // Every clip is made once, at start-up, and uploaded to the output before the first frame.

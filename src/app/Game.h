@@ -24,8 +24,6 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;
     /// Headless: record the frames so that screenshots can be taken (off for the simulator).
     bool recordFrames = true;
-    /// Render the mix into memory in step with game time (for a WAV capture of a headless run).
-    bool renderSound = false;
 };
 
 /// The game, made and ready for its first frame: data directory prepared, logs pointed at it,

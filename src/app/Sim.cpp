@@ -52,7 +52,6 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     gameOptions.headless = true;
     gameOptions.seed = options.seed;
     gameOptions.recordFrames = false;
-    gameOptions.renderSound = options.wavFile.has_value();
     std::string error;
     auto game = Game::Create(gameOptions, error);
     if (!game) {
