@@ -8,6 +8,8 @@
 #include "Utility/JsonText.h"
 #include "core/GameController.h"
 #include "core/QuickGameFinishLine.h"
+#include "menus/MainMenuController.h"
+#include "platform/ui/Button.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessRunner.h"
 #include "platform/audio/AudioOutput.h"
@@ -73,15 +75,20 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     }
     GameController& gc = *GameController::instance;
 
-    // Length and difficulty as the menu sets them: saved at once.
-    gc.quickRaceMode = options.length;
-    gc.quickRaceDifficulty = options.difficulty;
-    gc.SaveSettingsData();
+    // Length and difficulty through the menu's options (each saved at once), then its START.
+    MainMenuController* menu = engine.FindFirst<MainMenuController>();
+    if (!menu) {
+        err << "dragrace sim: the menu is not there\n";
+        return kSimSetupFailed;
+    }
+    menu->changeQuickRaceMode(options.length);
+    menu->changeQuickRaceDiff(options.difficulty);
     const int moneyBefore = gc.playerMoney();
     const int returnsBefore = gc.menuReturns();
-
-    // The menu's start button.
-    gc.StartQuickRace();
+    SceneObject* startObject = engine.Find("StartButton");
+    ui::Button* startButton = startObject ? startObject->GetComponent<ui::Button>() : nullptr;
+    if (startButton && startButton->interactable) startButton->Click();
+    else menu->StartQuickRace();
 
     RaceRecord race;
     Ref<QuickGameFinishLine> finishLine;
