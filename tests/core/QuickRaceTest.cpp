@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/CountDownPrefab.h"
+#include "app/Game.h"
 #include "platform/scene2d/BlurEffect.h"
+#include "platform/scene2d/RenderSystem.h"
 #include "core/QuickGameFinishLine.h"
 #include "core/SaveFileStore.h"
 #include "platform/physics/Collider2D.h"
@@ -337,6 +339,26 @@ TEST_F(FinishDecision, BothCarsCrossingInOnePhysicsStepIsADraw) {
     EXPECT_EQ(line->outcome(), QuickGameFinishLine::Outcome::Draw);
     EXPECT_EQ(texts[6]->text, "Draw!");
     EXPECT_EQ(gc().quickRaceDraws, 1);
+}
+
+}  // namespace
+}  // namespace dr
+
+#include "support/AllocationCounter.h"
+
+namespace dr {
+namespace {
+
+TEST_F(QuickRace, ARunningRaceOfTheWholeGameAllocatesNothingPerFrame) {
+    StartRace(1, 2, 0);
+    game->render().recording = true;   // the frames are recorded as a window would draw them
+    engine->FindWithTag("Player")->AddComponent<Driver>(DriverPlan::Shifter());
+    ASSERT_TRUE(engine->RunUntil([&] { return car().gameStarted; }, 10));
+    engine->RunFor(3);   // launched, past the first shifts
+    test::AllocationCounter counter;
+    for (int frame = 0; frame < 300; ++frame) engine->RunFrame(1.0f / 60);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_TRUE(car().gameStarted);
 }
 
 }  // namespace
