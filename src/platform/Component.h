@@ -29,3 +29,6 @@ private:
 };
 
 }  // namespace dr
+
+// A component's GetComponent is defined with the scene object, which every user needs anyway.
+#include "platform/SceneObject.h"

@@ -60,10 +60,10 @@ TEST_F(MenuCameraFixture, ASlideStartsFastSlowsDownAndArrivesInAboutNineTicks) {
 }
 
 TEST_F(MenuCameraFixture, TheIdleSwayStaysWithinReachOfTheStopItCameToRestAt) {
-    for (void (MainMenuAnimation::*slide)() :
-         {&MainMenuAnimation::moveToStatsPosition, &MainMenuAnimation::moveToMenuPosition,
-          &MainMenuAnimation::moveToDefaultPosition}) {
-        (animation->*slide)();
+    for (int slide = 0; slide < 3; ++slide) {
+        if (slide == 0) animation->moveToStatsPosition();
+        if (slide == 1) animation->moveToMenuPosition();
+        if (slide == 2) animation->moveToDefaultPosition();
         const float stop = animation->swayCentre();
         for (int i = 0; i < 60; ++i) Frame();   // the slide is over
         float lowest = x(), highest = x();
