@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene2d/BlurEffect.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "support/GameFixture.h"
 #include "vehicle/EngineController.h"
@@ -25,6 +26,7 @@ struct RaceControlsFixture : test::GameFixture {
                        camera->GetComponent<BlurEffect>()->blurSize == 0;
             },
             10));
+        engine->RunFor(0.1f);   // the fade's last step takes its overlay away
         ec = engine->FindWithTag("Player")->GetComponent<EngineController>();
         input = ui::UiSystem::Of(*engine);
         ASSERT_NE(input, nullptr);
@@ -95,6 +97,29 @@ TEST_F(RaceControlsFixture, TheGearKeysShiftWithThePedalDown) {
     input->InjectKey(Key::Q, true);
     Frame();
     EXPECT_EQ(ec->gear, 0);
+}
+
+TEST_F(RaceControlsFixture, TwoFingersHoldTheGasAndTheShiftPedalTogether) {
+    auto centre = [&](const char* name) {
+        auto rect = engine->Find(name)->GetComponent<ui::RectTransform>()->ComputeScreenRect();
+        return rect ? rect->center() : Vec2{};
+    };
+    const Vec2 gas = centre("GasPedal");
+    const Vec2 shift = centre("ShiftPedal");
+    input->InjectPointer(1, ui::PointerPhase::Down, gas);
+    input->InjectPointer(2, ui::PointerPhase::Down, shift);
+    Frame();
+    EXPECT_FLOAT_EQ(ec->gasPedalPosition, 1);
+    EXPECT_FLOAT_EQ(ec->shiftPedalValue, 1);
+    input->InjectPointer(2, ui::PointerPhase::Up, shift);   // the shift finger lifts first
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(ec->shiftPedalValue, 0);
+    EXPECT_FLOAT_EQ(ec->gasPedalPosition, 1);
+    input->InjectPointer(1, ui::PointerPhase::Up, gas);
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(ec->gasPedalPosition, ec->mingasPedalValue);
 }
 
 }  // namespace
