@@ -57,11 +57,10 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, std::string& erro
 
     // Frame order of the systems: input, physics, then (after the routines) sound, then drawing.
     game->ui_ = std::make_unique<ui::UiSystem>(engine);
-    game->physics_ = std::make_unique<PhysicsSystem>(engine);
+    game->physics_ = std::make_unique<PhysicsSystem>(engine);   // it joins the engine's systems itself
     game->render_ = std::make_unique<RenderSystem>(engine);
     game->audio_ = std::make_unique<AudioOutput>();
     engine.AddSystem(game->ui_.get());
-    engine.AddSystem(game->physics_.get());
     engine.AddSystem(game->render_.get());
     engine.AddSystem(game->audio_.get());
     if (game->window_) {

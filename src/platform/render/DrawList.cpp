@@ -140,6 +140,19 @@ void DrawList::EndTriangles() {
     run.vertexCount = static_cast<std::uint32_t>(vertices_.size() - run.firstVertex);
 }
 
+void DrawList::PushBandIndices(int base, int segments, int pairs) {
+    for (int i = 0; i < segments; ++i) {
+        const int o0 = base + 2 * i, i0 = o0 + 1;
+        const int o1 = base + 2 * ((i + 1) % pairs), i1 = o1 + 1;
+        PushIndex(o0);
+        PushIndex(o1);
+        PushIndex(i1);
+        PushIndex(o0);
+        PushIndex(i1);
+        PushIndex(i0);
+    }
+}
+
 int DrawList::CircleSegments(float radius) const {
     const float pixels = radius * MaxAxisScale(transforms_.back()) * pixelsPerUnit_;
     if (!(pixels > kCurveTolerancePixels)) return kMinCircleSegments;
@@ -351,16 +364,7 @@ void DrawList::FillArc(Vec2 center, float innerRadius, float outerRadius, float 
         PushVertex(center + dir * outerRadius, tinted);
         PushVertex(center + dir * innerRadius, tinted);
     }
-    for (int i = 0; i < segments; ++i) {
-        const int o0 = base + 2 * i, i0 = o0 + 1;
-        const int o1 = base + 2 * ((i + 1) % spokes), i1 = o1 + 1;
-        PushIndex(o0);
-        PushIndex(o1);
-        PushIndex(i1);
-        PushIndex(o0);
-        PushIndex(i1);
-        PushIndex(i0);
-    }
+    PushBandIndices(base, segments, spokes);
     EndTriangles();
 }
 
@@ -495,16 +499,7 @@ void DrawList::StrokeRoundedRect(Vec2 min, Vec2 size, float radius, float thickn
         PushVertex(scratchPoints_[i], tinted);
         PushVertex(scratchPoints2_[i], tinted);
     }
-    for (int i = 0; i < count; ++i) {
-        const int o0 = base + 2 * i, i0 = o0 + 1;
-        const int o1 = base + 2 * ((i + 1) % count), i1 = o1 + 1;
-        PushIndex(o0);
-        PushIndex(o1);
-        PushIndex(i1);
-        PushIndex(o0);
-        PushIndex(i1);
-        PushIndex(i0);
-    }
+    PushBandIndices(base, count, count);
     EndTriangles();
 }
 

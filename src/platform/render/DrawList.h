@@ -163,6 +163,9 @@ private:
     void PushVertex(Vec2 localPoint, Color color);
     void PushIndex(int relativeIndex) { indices_.push_back(relativeIndex); }
     void EndTriangles();
+    /// Two quads' worth of indices per band segment, over vertices pushed as (outer, inner)
+    /// pairs from `base`: `segments` quads, pair i joined to pair (i + 1) % `pairs`.
+    void PushBandIndices(int base, int segments, int pairs);
     /// Fills `scratchIndices_` with triangles over `points` (ear clipping); returns false if
     /// the polygon has fewer than three points.
     bool Triangulate(std::span<const Vec2> points);
